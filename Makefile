@@ -1,0 +1,41 @@
+# Inkwarden: `make run` starts the editor, `make test` installs, builds and
+# runs every test.
+BUILD      ?= build
+JOBS       ?= 2
+CMAKE_TYPE ?= Release
+
+.PHONY: all deps native wasm ui host test test-native test-js run bench clean
+
+all: native wasm
+
+deps:
+	bash scripts/install-deps.sh
+
+native:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_TYPE)
+	cmake --build $(BUILD) -j$(JOBS)
+
+# The text engine compiled to WebAssembly: build/wasm/text_engine.{js,wasm}.
+wasm:
+	bash scripts/build-wasm.sh
+
+test: deps
+	$(MAKE) wasm
+	$(MAKE) native
+	$(MAKE) test-native
+	$(MAKE) test-js
+
+test-native:
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-js:
+	node scripts/run-node-tests.mjs
+
+bench: native wasm
+	bash scripts/run-benchmarks.sh
+
+run:
+	@echo "Inkwarden: the desktop host and interface are not built yet; only the text engine exists."
+
+clean:
+	rm -rf $(BUILD) build-wasm
