@@ -29,3 +29,103 @@ declare var removeModal: (element: HTMLElement | null | undefined) => void;
 declare var customAlert: (message: string, options?: InkwardenDialogOptions) => Promise<void | false>;
 declare var customConfirm: (message: string, options?: InkwardenDialogOptions) => Promise<boolean>;
 declare var customPrompt: (message: string, options?: InkwardenDialogOptions) => Promise<string | null>;
+
+// --- Host bridge, start-up, editor session, text engine gateway -------------
+// (ui/bridge/, ui/documents/startup/, ui/documents/session/, ui/engine/textEngineGateway.ts)
+type InkwardenVditor = import('vditor').default;
+type InkwardenEngineAnswer<T = any> = import('./engine/engineAnswer').EngineAnswer<T>;
+
+declare var __VELVIK__: import('./bridge/bridgeTypes').VelvikHostInterface | undefined;
+declare var corvane: import('./bridge/bridgeTypes').CorvaneFacade | undefined;
+declare var desktopRuntime: { type: 'velvik' } | undefined;
+declare var nativeFileOps: import('./bridge/bridgeTypes').NativeFileOps;
+declare var resolveResourceUrl: typeof import('./bridge/resourceUrl').resolveResourceUrl;
+
+declare var isMobileEditorEnvironment: boolean;
+declare var editorInterfaceMode: 'mobile' | 'desktop';
+declare var nightMode: boolean;
+declare var currentUser: { username: string; token?: string; password?: string } | null;
+declare var appSessionId: string;
+declare var autoSaveTimer: ReturnType<typeof setTimeout> | null;
+declare var syncInterval: ReturnType<typeof setInterval> | null;
+declare var editorInstance: InkwardenVditor | null;
+declare var editorReady: boolean;
+declare var editorInitPromise: Promise<InkwardenVditor> | null;
+declare var userSettings: import('./documents/startup/userSettings').UserSettings;
+declare var startInFileManagementMode: boolean;
+declare var deferInitialFileOpen: boolean;
+declare var isFileManagementMode: boolean;
+declare var allToolbarButtons: readonly import('./documents/startup/userSettings').ToolbarButtonSpec[];
+declare var defaultToolbarButtons: readonly string[];
+declare var isLongFileMode: boolean;
+declare var longFileEditorState: import('./documents/session/longFileRules').LongFileEditorState;
+
+declare var ensureEditorInitialized: () => Promise<InkwardenVditor>;
+declare var onInitialFileListRendered: () => void;
+declare var enterFileManagementMode: (options?: { refresh?: boolean }) => void;
+declare var enterEditorMode: () => void;
+declare var showTopNoticeBanner: (type: string, text: string, iconClass?: string, isHtml?: boolean) => void;
+declare var hideTopNoticeBanner: () => void;
+declare var showGuestNoticeBanner: () => void;
+declare var showNetworkErrorBanner: () => void;
+declare var initTopNoticeBanner: () => void;
+declare var renderBottomToolbar: () => void;
+declare var loadLocalFiles: () => Promise<void>;
+
+declare var openFile: (id: string) => Promise<void>;
+declare var saveCurrentFile: (explicit?: boolean) => Promise<void>;
+declare var startAutoSave: () => void;
+declare var clearAutoSave: () => void;
+declare var getCurrentEditorContent: (id: string | null | undefined, fallback?: unknown) => string;
+declare var setEditorContentForFile: (id: string, text: string) => void;
+
+declare var wasmTextEngineGateway: import('./engine/textEngineGateway').WasmTextEngineGateway;
+declare var wasmTextEngineReadyPromise: Promise<InkwardenEngineAnswer> | null;
+declare var ensureWasmTextEngineReady: () => Promise<InkwardenEngineAnswer>;
+
+// Operations of features built elsewhere; callers test them before calling.
+interface Window {
+  renderFileTree?: () => void;
+  toggleFileList?: () => void;
+  revealFileInTree?: (id: string) => void;
+  closeFileManagementRing?: () => void;
+  loadFilesFromServer?: (focusName?: string) => Promise<void>;
+  startAutoSync?: () => void;
+  syncFileToServer?: (id: string, options?: { background?: boolean }) => Promise<boolean>;
+  createHistoryVersion?: (name: string, content: string) => Promise<unknown>;
+  updateUserDisplay?: () => void;
+  handleAccountAction?: () => void;
+  showInsertPicker?: () => void;
+  showFormulaPicker?: () => void;
+  showChartPicker?: () => void;
+  showUncertaintyCalculator?: () => void;
+  openAIAssistant?: () => void;
+  showSettingsDialog?: () => void;
+  showShareDialog?: () => void;
+  showFileManager?: () => void;
+  showFileDiff?: () => void;
+  showFindDialog?: () => void;
+  showCloudPrint?: () => void;
+  openExternalLocalFileByDialog?: () => Promise<boolean>;
+  openExternalLocalFileByPath?: (path: string, result?: unknown) => Promise<boolean>;
+  checkExternalLocalFileChange?: (id: string) => void;
+  showImportDialog?: () => void;
+  showExportMenu?: () => void;
+  showAboutDialog?: () => void;
+  toggleTheme?: () => void;
+  runVersionCheck?: (options?: { automatic?: boolean }) => void;
+  uploadFiles?: (files: File[], options?: { insert?: boolean }) => Promise<unknown>;
+  setupInlineImageTools?: () => void;
+  bindSlashCommandPanel?: (surface?: HTMLElement | null) => void;
+  lazyLoadImages?: () => void;
+  replaceLocalResourceLinks?: (text: string) => Promise<string>;
+  restoreLocalResourceLinks?: (text: string) => string;
+  startSharedSessionForFile?: (id: string) => void;
+  isSharedEditSessionBound?: (id: string) => boolean;
+  scheduleSharedSync?: (id: string) => void;
+  appLifecycle?: { init(): void };
+  draftRecovery?: { markDirty(): void; clearDraft(): void };
+  bindKeyboardShortcuts?: () => void;
+  refreshShortcutLabels?: () => void;
+  setDebugConsole?: (enabled: boolean) => Promise<void>;
+}
