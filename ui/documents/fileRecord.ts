@@ -45,17 +45,17 @@ export function createWelcomeId(now: number = Date.now()): string {
 
 /** Identifier of a record that mirrors a disk file. */
 export function createLocalFileId(now: number = Date.now(), random: () => number = Math.random): string {
-  throw new Error('not implemented');
+  return `local-${now}-${random().toString(36).slice(2, 8).padEnd(6, '0')}`;
 }
 
 /** A new document record, appended by the caller. */
 export function newDocumentRecord(name: string, content: string, now: number = Date.now()): FileRecord {
-  throw new Error('not implemented');
+  return { id: createRecordId(now), name, type: 'file', content, lastModified: now, isSynced: false };
 }
 
 /** A new folder record (always empty content). */
 export function newFolderRecord(name: string, now: number = Date.now()): FileRecord {
-  throw new Error('not implemented');
+  return { id: createRecordId(now), name, type: 'folder', content: '', lastModified: now, isSynced: false };
 }
 
 /** Text of a document made by the New File dialog. */
@@ -70,7 +70,38 @@ export function newFileInFolderTemplate(baseName: string): string {
 
 /** The welcome document in the given language (not yet in the list). */
 export function welcomeDocumentRecord(language: Language, now: number = Date.now()): FileRecord {
-  throw new Error('not implemented');
+  const text = WELCOME_TEXTS[language] ?? WELCOME_TEXTS.zh;
+  return { id: createWelcomeId(now), name: text.name, type: 'file', content: text.content, lastModified: now, isSynced: false };
+}
+
+// Line breaks are single line feeds and there is no final one. The blank
+// after "document." in the English text is part of the product's wording.
+const WELCOME_TEXTS: Record<Language, { name: string; content: string }> = {
+  zh: { name: '未命名文档', content: '# 欢迎使用 Inkwarden\n\n这是一个新的文档。\n\n开始编写吧！' },
+  en: { name: 'Untitled', content: '# Welcome to Inkwarden\n\nThis is a new document. \n\nStart writing!' },
+};
+
+/**
+ * Copies a stored record into the shape the interface works with: a missing
+ * `type` means a document, and a record mirroring a disk file is never taken
+ * as synced. Unknown fields are kept.
+ */
+export function normaliseStoredRecord(stored: Record<string, unknown>): FileRecord {
+  const record = { ...stored } as FileRecord;
+  if (record.type === undefined || record.type === null) record.type = 'file';
+  if (record.isExternalLocal) {
+    record.isSynced = false;
+    if (!record.localFileMode) record.localFileMode = defaultLocalFileMode(record.localFilePath);
+  }
+  return record;
+}
+
+/**
+ * The mode of a stored disk-mirroring record that lost it: a "browser://"
+ * pseudo path came from a browser upload, any other path from the host.
+ */
+export function defaultLocalFileMode(localFilePath: unknown): LocalFileMode {
+  return typeof localFilePath === 'string' && localFilePath.startsWith('browser://') ? 'browser-file' : 'velvik';
 }
 
 /** Whether a record is the hidden orders record, never shown or opened. */
