@@ -1,0 +1,93 @@
+// Engine behaviour that the shared case table cannot express: invalid UTF-8
+// bytes, the Levenshtein implementation against its reference, and the
+// catalogue's own invariants.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "command_catalogue.h"
+#include "find_replace.h"
+#include "json_writer.h"
+#include "reference_algorithms.h"
+#include "text_analysis.h"
+#include "text_rules.h"
+#include "wasm_text_engine.h"
+
+namespace text_engine {
+namespace {
+
+TEST(FindInText, DropsOccurrencesInsideMultiByteCharacters) {
+  // "\xB8" is the middle byte of U+4E2D; matching it would cut the character.
+  WasmTextEngine engine;
+  EXPECT_EQ(engine.findInText("\xE4\xB8\xAD", "\xB8", false), "{\"query\":\"\xB8\",\"count\":0,\"matches\":[]}");
+  // A lead byte alone matches at a boundary but ends inside the character;
+  // dropping that occurrence does not stop the search.
+  const auto hits = QueryMatcher("a\xE4", false).occurrences("a\xE4\xB8\xAD" "a\xE4");
+  ASSERT_EQ(hits.size(), 1U);
+  EXPECT_EQ(hits[0].start, 4U);
+}
+
+TEST(Utf8SafeSlice, WidensToCharacterBoundaries) {
+  const std::string text = "a\xE4\xB8\xAD" "b";  // a, U+4E2D, b
+  struct Case {
+    std::size_t from, to;
+    std::string expected;
+  } cases[] = {
+      {0, 1, "a"}, {2, 3, "\xE4\xB8\xAD"}, {1, 2, "\xE4\xB8\xAD"}, {3, 5, "\xE4\xB8\xAD" "b"},
+      {9, 12, ""}, {0, 99, text},         {4, 2, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8SafeSlice(text, c.from, c.to), c.expected) << c.from << "-" << c.to;
+}
+
+TEST(JsonEscaper, EscapesEveryControlByte) {
+  std::string all;
+  for (int byte = 0; byte < 0x20; ++byte) all += static_cast<char>(byte);
+  std::string out;
+  appendEscaped(out, all);
+  EXPECT_EQ(out,
+            "\\u0000\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007\\b\\t\\n\\u000b\\f\\r\\u000e\\u000f"
+            "\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017\\u0018\\u0019\\u001a\\u001b\\u001c\\u001d"
+            "\\u001e\\u001f");
+}
+
+TEST(Levenshtein, BitParallelMatchesTwoRowVersion) {
+  std::mt19937 rng(42);
+  for (int round = 0; round < 2000; ++round) {
+    // Lengths up to 300 cross block boundaries; a tiny alphabet gives many ties.
+    std::uniform_int_distribution<int> length(0, round % 20 == 0 ? 300 : 70);
+    std::uniform_int_distribution<int> letter(0, 1 + round % 4);
+    std::string a(length(rng), 'x');
+    std::string b(length(rng), 'x');
+    for (char& c : a) c = static_cast<char>('a' + letter(rng));
+    for (char& c : b) c = static_cast<char>('a' + letter(rng));
+    if (round % 7 == 0) a += "\xE4\xB8\xAD";  // high bytes index the match table too
+    ASSERT_EQ(levenshteinDistance(a, b), reference::twoRowLevenshtein(a, b)) << a << " / " << b;
+  }
+}
+
+TEST(CommandCatalogue, HoldsEightyOneWellFormedEntries) {
+  const auto& catalogue = commandCatalogue();
+  ASSERT_EQ(catalogue.size(), 81U);
+  std::set<std::string_view> ids;
+  for (const auto& command : catalogue) {
+    SCOPED_TRACE(std::string(command.id));
+    EXPECT_TRUE(ids.insert(command.id).second) << "duplicate id";
+    EXPECT_NE(commandGroup(command.group).labelZh, "常用") << "unknown group";
+    EXPECT_FALSE(command.descriptionZh.empty());
+    EXPECT_FALSE(command.descriptionEn.empty());
+    EXPECT_FALSE(command.icon.empty());
+    EXPECT_GE(command.aliases.size(), 2U);
+    EXPECT_LE(command.aliases.size(), 9U);
+    EXPECT_GE(command.keywords.size(), 2U);
+    EXPECT_LE(command.keywords.size(), 6U);
+    for (auto keyword : command.keywords) EXPECT_EQ(asciiLowered(keyword), keyword);
+    EXPECT_FALSE(command.hidden);
+  }
+  EXPECT_EQ(catalogue.front().id, "fileList");
+  EXPECT_EQ(catalogue.back().id, "uncertainty");
+  EXPECT_EQ(catalogue[42].action, "saveCurrentFile");
+}
+
+}  // namespace
+}  // namespace text_engine
