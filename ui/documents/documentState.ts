@@ -5,10 +5,13 @@
  */
 import { welcomeDocumentRecord, type FileRecord } from './fileRecord';
 import { keepDamagedTextAside, parseStoredFileList } from './fileListCodec';
-import type { LocalStore } from './localStore';
+import { DurableLocalStore, type LocalStore } from './localStore';
 import { getLocalStore, openLocalStore } from './localStoreBoot';
 import { i18n, pickText } from './translations';
 import { customAlert } from './dialogs';
+import { showMessage } from './messages';
+
+const failureReportingStores = new WeakSet<object>();
 
 /** Local-store key of the document list. */
 export const FILES_KEY = 'vditor_files';
@@ -43,6 +46,15 @@ export const documentState: DocumentState = {
  */
 export async function openDocumentStore(): Promise<LocalStore> {
   const store = await openLocalStore();
+  if (store instanceof DurableLocalStore && !failureReportingStores.has(store)) {
+    failureReportingStores.add(store);
+    store.onDidFailWrite((error) => {
+      showMessage(
+        pickText(`本地保存失败，更改尚未写入磁盘：${error.message}`, `Saving locally failed; changes are not on disk yet: ${error.message}`),
+        'error',
+      );
+    });
+  }
   await repairDamagedFileList(store);
   documentState.pendingServerSync = readPendingServerSync(store);
   return store;
