@@ -29,6 +29,16 @@ declare var removeModal: (element: HTMLElement | null | undefined) => void;
 declare var customAlert: (message: string, options?: InkwardenDialogOptions) => Promise<void | false>;
 declare var customConfirm: (message: string, options?: InkwardenDialogOptions) => Promise<boolean>;
 declare var customPrompt: (message: string, options?: InkwardenDialogOptions) => Promise<string | null>;
+declare var openDocumentStore: typeof import('./documents/documentState').openDocumentStore;
+declare var readFileList: typeof import('./documents/documentState').readFileList;
+declare var writeFileList: typeof import('./documents/documentState').writeFileList;
+declare var createWelcomeDocument: typeof import('./documents/documentState').createWelcomeDocument;
+declare var documentPaths: typeof import('./documents/documentPaths');
+declare var indexedDBManager: import('./documents/indexedDbManager').IndexedDBManager;
+declare var isLocalStoreDatabase: (name: string) => boolean;
+declare var t: (key: string) => string;
+declare var pickText: (zh: string, en: string) => string;
+declare var applyPageTranslations: (root?: ParentNode) => void;
 
 // --- Host bridge, start-up, editor session, text engine gateway -------------
 // (ui/bridge/, ui/documents/startup/, ui/documents/session/, ui/engine/textEngineGateway.ts)
@@ -128,4 +138,9 @@ interface Window {
   bindKeyboardShortcuts?: () => void;
   refreshShortcutLabels?: () => void;
   setDebugConsole?: (enabled: boolean) => Promise<void>;
+  showNewFileDialog?: () => void;
+  showNewFolderDialog?: () => void;
+  onNetworkRestored?: () => void;
+  saveExternalLocalFile?: (record: InkwardenFileRecord, text: string, options: { explicit: boolean }) => Promise<boolean>;
+  showAccountGuestNotice?: () => void;
 }
