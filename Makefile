@@ -19,8 +19,16 @@ native:
 wasm:
 	bash scripts/build-wasm.sh
 
+# The interface: ui/ built with Vite into ui/dist/ (embedded by the host,
+# served by the web edition). The text engine's WebAssembly build is copied
+# into the output, so it is built first when missing.
+ui:
+	@test -f build/wasm/text_engine.js -a -f build/wasm/text_engine.wasm || $(MAKE) wasm
+	node node_modules/vite/bin/vite.js build --config ui/vite.config.ts
+
 test: deps
 	$(MAKE) wasm
+	$(MAKE) ui
 	$(MAKE) native
 	$(MAKE) test-native
 	$(MAKE) test-js

@@ -10,10 +10,12 @@ export function appWindow(): Window & typeof globalThis {
   return (typeof window !== 'undefined' ? window : globalThis) as Window & typeof globalThis;
 }
 
-type PublishableName = keyof Window & string;
+/** Window plus the names declared as page globals in globals.d.ts. */
+type AppScope = Window & typeof globalThis;
+type PublishableName = keyof AppScope & string;
 
 /** Publishes shared names on the window. */
-export function publishGlobals(entries: { [K in PublishableName]?: Window[K] }): void {
+export function publishGlobals(entries: { [K in PublishableName]?: AppScope[K] }): void {
   const target = appWindow() as unknown as Record<string, unknown>;
   for (const [name, value] of Object.entries(entries)) target[name] = value;
 }

@@ -117,7 +117,7 @@ export function createCorvaneFacade(
     if (reply && typeof reply === 'object') {
       const record = reply as LocalFileOpenResult;
       if (record.success === true) return { ...record, canceled: false, path: record.path || chosen };
-      if (reader && !('success' in record)) return openFailure(chosen, record.error || 'Failed to read local file');
+      if (reader && !('success' in record)) return openFailure(chosen, (record as { error?: string | null }).error || 'Failed to read local file');
       return { ...record, canceled: false };
     }
     return openFailure(chosen, reader ? 'Failed to read local file' : 'Invalid local file read response');

@@ -1,0 +1,24 @@
+/**
+ * The interface's entry: installs the shared globals while the bundle is
+ * evaluated, opens the local store, then runs start-up.
+ */
+import './static/styles/app.css';
+import { installInterfaceGlobals } from './installGlobals';
+import { openDocumentStore } from './documents/documentState';
+import { startInkwarden } from './documents/startup/bootstrap';
+
+installInterfaceGlobals();
+
+async function boot(): Promise<void> {
+  try {
+    await openDocumentStore();
+  } catch (error) {
+    console.error('[startup] the local store could not be opened:', error);
+    document.getElementById('loadingOverlay')?.setAttribute('data-error', String(error));
+    return;
+  }
+  await startInkwarden();
+}
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => void boot(), { once: true });
+else void boot();
