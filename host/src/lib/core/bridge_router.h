@@ -25,6 +25,9 @@ class BridgeRouter {
   // its self-test report).
   void grantExtra(std::string name) { extraGrants_.push_back(std::move(name)); }
 
+  // The token the page's script interface must send.
+  const std::string& token() const { return token_; }
+
   // Answers `message`, which came from the page at `pageUri`. Only the app's
   // own origin, with the right token, reaches the commands.
   std::string handle(std::string_view message, std::string_view pageUri) const noexcept;
