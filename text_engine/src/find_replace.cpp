@@ -1,6 +1,7 @@
 #include "find_replace.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "json_writer.h"
 #include "text_rules.h"
@@ -8,33 +9,56 @@
 namespace text_engine {
 namespace {
 
-bool hasAsciiLetter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const char lower = asciiLower(c);
-    return lower >= 'a' && lower <= 'z';
-  });
+bool isAsciiLetter(char c) {
+  const char lower = asciiLower(c);
+  return lower >= 'a' && lower <= 'z';
+}
+
+bool hasAsciiLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), isAsciiLetter); }
+
+/// True when text[at, at + needle.size()) equals the lower-case needle with
+/// the text's ASCII letters folded.
+bool equalsFolded(const char* text, std::string_view needle) {
+  for (std::size_t k = 0; k < needle.size(); ++k) {
+    if (asciiLower(text[k]) != needle[k]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 QueryMatcher::QueryMatcher(std::string_view query, bool caseSensitive)
     : needle_(caseSensitive ? std::string(query) : asciiLowered(query)),
-      folded_(!caseSensitive && hasAsciiLetter(query)) {}
+      folded_(!caseSensitive && hasAsciiLetter(query)),
+      anchor_(std::find_if_not(needle_.begin(), needle_.end(), isAsciiLetter) - needle_.begin()) {
+  if (anchor_ == needle_.size()) anchor_ = std::string::npos;
+}
 
 std::size_t QueryMatcher::findFrom(std::string_view text, std::size_t from) const {
   const std::size_t n = needle_.size();
   if (n == 0 || from > text.size() || text.size() - from < n) return std::string_view::npos;
   if (!folded_) return text.find(needle_, from);
 
-  // Folded scan: look for the first byte (both cases), then compare the rest.
-  const char first = needle_[0];
   const char* data = text.data();
   const std::size_t last = text.size() - n;
+  if (anchor_ != std::string::npos) {
+    // Shortcut: a byte that is not a letter has one case, so memchr finds the
+    // candidates; each is then compared folded.
+    const char anchor = needle_[anchor_];
+    std::size_t i = from;
+    while (i <= last) {
+      const void* hit = std::memchr(data + i + anchor_, anchor, last - i + 1);
+      if (!hit) break;
+      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor_;
+      if (equalsFolded(data + start, needle_)) return start;
+      i = start + 1;
+    }
+    return std::string_view::npos;
+  }
+  // Every needle byte is a letter: look for the first one in both cases.
+  const char first = needle_[0];
   for (std::size_t i = from; i <= last; ++i) {
-    if (asciiLower(data[i]) != first) continue;
-    std::size_t k = 1;
-    while (k < n && asciiLower(data[i + k]) == needle_[k]) ++k;
-    if (k == n) return i;
+    if (asciiLower(data[i]) == first && equalsFolded(data + i, needle_)) return i;
   }
   return std::string_view::npos;
 }

@@ -37,6 +37,9 @@ class QueryMatcher {
  private:
   std::string needle_;
   bool folded_;  // needle_ is lower-cased and texts must be folded while comparing
+  // For folded searches: the first needle byte that is not a letter (so it
+  // can be found with memchr), or npos when every byte is a letter.
+  std::size_t anchor_;
 };
 
 /// The snippet of a hit: the UTF-8-safe slice from start-24 to end+24.

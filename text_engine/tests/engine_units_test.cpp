@@ -28,6 +28,33 @@ TEST(FindInText, DropsOccurrencesInsideMultiByteCharacters) {
   EXPECT_EQ(hits[0].start, 4U);
 }
 
+TEST(QueryMatcher, FindsWhatANaiveFoldedScanFinds) {
+  // Small alphabets with letters in both cases, digits and punctuation make
+  // the anchored and the letters-only paths both run often.
+  std::mt19937 rng(11);
+  const std::string alphabet = "aAbB1-";
+  auto randomString = [&](int maxLength) {
+    std::string text(rng() % (maxLength + 1), ' ');
+    for (char& c : text) c = alphabet[rng() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 5000; ++round) {
+    const std::string text = randomString(40);
+    const std::string query = randomString(4);
+    if (query.empty()) continue;
+    const bool caseSensitive = round % 3 == 0;
+    std::vector<std::size_t> expected;
+    const std::string haystack = caseSensitive ? text : asciiLowered(text);
+    const std::string needle = caseSensitive ? query : asciiLowered(query);
+    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+      expected.push_back(at);
+    }
+    std::vector<std::size_t> actual;
+    for (const auto& hit : QueryMatcher(query, caseSensitive).occurrences(text)) actual.push_back(hit.start);
+    ASSERT_EQ(actual, expected) << "text " << text << " query " << query;
+  }
+}
+
 TEST(Utf8SafeSlice, WidensToCharacterBoundaries) {
   const std::string text = "a\xE4\xB8\xAD" "b";  // a, U+4E2D, b
   struct Case {
