@@ -12,6 +12,7 @@ APT_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev webkit2gtk-driver
   xvfb xauth x11-utils imagemagick
   chromium
+  python3-gi gir1.2-webkit2-4.1
   nodejs npm
 )
 
