@@ -3,6 +3,7 @@
 //   inkwarden [FILE]                 the desktop window (FILE opens in the editor)
 //   inkwarden --serve [--port N]     the web edition on 127.0.0.1
 //   inkwarden --self-test[=hang]     the window runs its own checks and exits
+//   inkwarden --automation [FILE]    the window, controllable by WebKitWebDriver (tests)
 //   inkwarden --list-resources       the embedded files, their types and sizes
 
 #include <cstdio>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     if (a == "--serve") serve = true;
     if (a == "--self-test") shell.selfTest = SelfTestScenario::Normal;
     if (a == "--self-test=hang") shell.selfTest = SelfTestScenario::Hang;
+    if (a == "--automation") shell.automation = true;
     if (a == "--port" || a.rfind("--port=", 0) == 0) {
       const std::string value = a == "--port" ? (i + 1 < arguments.size() ? arguments[++i] : "") : a.substr(7);
       if (!parsePort(value, port)) {

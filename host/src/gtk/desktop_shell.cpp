@@ -80,6 +80,8 @@ class DesktopShell final : public WindowPort {
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);
   static void onViewClose(WebKitWebView*, gpointer self);
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer self);
 
   ShellOptions options_;
   PendingOpenFilePath pending_;
@@ -156,6 +158,10 @@ void DesktopShell::createWebContext() {
   g_object_unref(data);
   webkit_web_context_set_cache_model(webContext_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   registerAppScheme(webContext_, schemeSource_);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(webContext_, TRUE);
+    g_signal_connect(webContext_, "automation-started", G_CALLBACK(onAutomationStarted), this);
+  }
 }
 
 void DesktopShell::createWindow() {
@@ -171,7 +177,8 @@ void DesktopShell::createWindow() {
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager_, "velvik", nullptr);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext_, "user-content-manager",
-                                       contentManager_, nullptr));
+                                       contentManager_, "is-controlled-by-automation",
+                                       options_.automation ? TRUE : FALSE, nullptr));
   g_object_unref(contentManager_);  // the view holds it
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -451,6 +458,19 @@ gboolean DesktopShell::onPermissionRequest(WebKitWebView*, WebKitPermissionReque
 }
 
 void DesktopShell::onViewClose(WebKitWebView*, gpointer data) { static_cast<DesktopShell*>(data)->destroy(); }
+
+void DesktopShell::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(kProductName).c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), data);
+}
+
+// The driver's new top-level browsing context is the one main window.
+WebKitWebView* DesktopShell::onAutomationCreateView(WebKitAutomationSession*, gpointer data) {
+  return static_cast<DesktopShell*>(data)->view_;
+}
 
 }  // namespace
 

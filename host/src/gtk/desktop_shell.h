@@ -20,6 +20,9 @@ struct ShellOptions {
   std::vector<std::string> arguments;  // after the program name, for the start-up hook
   std::optional<std::string> executable;
   SelfTestScenario selfTest = SelfTestScenario::None;
+  // Lets a WebDriver (WebKitWebDriver) control the window: end-to-end tests
+  // type into the real window through it. Off unless asked for.
+  bool automation = false;
 };
 
 // Opens the main window and runs its event loop until it closes. Returns
