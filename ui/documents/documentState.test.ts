@@ -128,6 +128,7 @@ test('a damaged list is kept aside durably, the user is told, and start-up goes 
   assert.equal(store.getItem(backupKey), damaged, 'the damaged text is kept exactly');
   assert.deepEqual(readFileList(), [], 'no intact record survived the cut');
   assert.equal(store.getItem(FILES_KEY), '[]');
+  await new Promise((resolve) => setTimeout(resolve, 10));
   assert.match(dialogText(), /vditor_files_damaged_1234/);
   closeDialog();
 

@@ -69,13 +69,18 @@ function reportDamagedList(backupKey: string, kept: number, reason: string): voi
   reportedDamage.add(backupKey);
   const keptZh = kept > 0 ? `已保留 ${kept} 个完好的条目。` : '现以空的文档列表开始。';
   const keptEn = kept > 0 ? `${kept} intact entries were kept.` : 'Starting with an empty document list.';
-  void customAlert(
+  const show = () => void customAlert(
     pickText(
       `文档列表数据已损坏，无法完整读取。原始数据已另存为“${backupKey}”，不会被覆盖。${keptZh}`,
       `The document list is damaged and could not be read completely. Its original data was kept aside as "${backupKey}" and will not be overwritten. ${keptEn}`,
     ),
     { title: pickText('文档列表已损坏', 'Document list damaged') },
   ).catch(() => undefined);
+  // The store opens before start-up has set the language (and maybe before the
+  // page has a body): tell the user once both are there.
+  const later = () => setTimeout(show, 0);
+  if (globalThis.document && !document.body) document.addEventListener('DOMContentLoaded', later, { once: true });
+  else later();
 }
 
 /**
