@@ -211,7 +211,7 @@ void WebServer::pollLoop() {
           const int one = 1;
           ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
           setTimeouts(fd, options_.ioTimeoutMs);
-          readable.push_back(std::move(c));
+          idle.push_back(std::move(c));  // a worker takes it once a request arrives
         }
       }
     }
