@@ -42,8 +42,19 @@ test-js:
 bench: native wasm
 	bash scripts/run-benchmarks.sh
 
-run:
-	@echo "Inkwarden: the desktop host and interface are not built yet; only the text engine exists."
+# Installs, builds everything, then opens the desktop window, or serves the
+# web edition on 127.0.0.1 when there is no display. `make run FILE=notes.md`
+# opens a file; `make run PORT=8080` picks the web edition's port.
+run: deps
+	$(MAKE) wasm
+	$(MAKE) ui
+	$(MAKE) native
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  exec $(BUILD)/inkwarden $(FILE); \
+	else \
+	  echo "No display: starting the web edition (Ctrl+C stops it)."; \
+	  exec $(BUILD)/inkwarden --serve $(if $(PORT),--port $(PORT)); \
+	fi
 
 clean:
 	rm -rf $(BUILD) build-wasm

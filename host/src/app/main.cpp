@@ -1,7 +1,7 @@
 // Inkwarden's host executable.
 //
 //   inkwarden [FILE]                 the desktop window (FILE opens in the editor)
-//   inkwarden --serve [--port N]     the web edition on 127.0.0.1
+//   inkwarden --serve [--port N]     the web edition on 127.0.0.1 (port 8765 unless given)
 //   inkwarden --self-test[=hang]     the window runs its own checks and exits
 //   inkwarden --automation [FILE]    the window, controllable by WebKitWebDriver (tests)
 //   inkwarden --list-resources       the embedded files, their types and sizes
@@ -25,7 +25,7 @@ namespace {
 void printUsage() {
   std::printf(
       "Usage: inkwarden [FILE]             open the editor window (FILE: a Markdown file to open)\n"
-      "       inkwarden --serve [--port N] serve the web edition on 127.0.0.1 (default: a free port)\n"
+      "       inkwarden --serve [--port N] serve the web edition on 127.0.0.1 (default port 8765; 0: any free port)\n"
       "       inkwarden --self-test[=hang] run the window's self-checks and exit\n"
       "       inkwarden --list-resources   list the embedded interface files\n"
       "       inkwarden --version\n");
@@ -56,7 +56,9 @@ bool parsePort(std::string_view text, std::uint16_t& port) {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   bool serve = false;
-  std::uint16_t port = 0;
+  // A fixed default keeps the web edition on one origin from run to run, so
+  // the browser keeps its stored documents; --port 0 picks any free port.
+  std::uint16_t port = 8765;
   ShellOptions shell;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
