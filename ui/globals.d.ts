@@ -50,6 +50,10 @@ declare var corvane: import('./bridge/bridgeTypes').CorvaneFacade | undefined;
 declare var desktopRuntime: { type: 'velvik' } | undefined;
 declare var nativeFileOps: import('./bridge/bridgeTypes').NativeFileOps;
 declare var resolveResourceUrl: typeof import('./bridge/resourceUrl').resolveResourceUrl;
+declare var ResourceLoader: typeof import('./bridge/installBridgeFeatures').ResourceLoader;
+declare var ResourceRenderer: typeof import('./bridge/installBridgeFeatures').ResourceRenderer;
+declare var LocalImageManager: typeof import('./bridge/installBridgeFeatures').LocalImageManager;
+declare var externalLocalConflictInterval: ReturnType<typeof setInterval> | null | undefined;
 
 declare var isMobileEditorEnvironment: boolean;
 declare var editorInterfaceMode: 'mobile' | 'desktop';

@@ -5,6 +5,7 @@
  */
 import { publishGlobals } from './appGlobals';
 import { installDesktopBridge } from './bridge/installBridge';
+import { installBridgeFeatures } from './bridge/installBridgeFeatures';
 import { publishDocumentGlobals } from './documents/publishGlobals';
 import { installTextEngine } from './engine/installTextEngine';
 import {
@@ -31,6 +32,7 @@ import { applyInterfaceLayout } from './documents/startup/pageChrome';
 /** Installs the interface's globals on the window. */
 export function installInterfaceGlobals(): void {
   installDesktopBridge(window as unknown as Record<string, unknown>);
+  installBridgeFeatures();
   publishDocumentGlobals(window);
   installTextEngine();
   publishGlobals({
