@@ -147,4 +147,15 @@ interface Window {
   onNetworkRestored?: () => void;
   saveExternalLocalFile?: (record: InkwardenFileRecord, text: string, options: { explicit: boolean }) => Promise<boolean>;
   showAccountGuestNotice?: () => void;
+  // File list, settings and find dialog (ui/documents/fileTree/, settings/, find/)
+  loadFiles?: () => void;
+  expandActiveFile?: (options?: { reveal?: boolean }) => void;
+  createNewFile?: () => Promise<void>;
+  createNewFolder?: () => Promise<void>;
+  renameFile?: (id: string) => Promise<void>;
+  moveFile?: (id: string) => void;
+  deleteFile?: (id: string) => Promise<void>;
+  fileOrders?: Record<string, number>;
+  deleteFileFromServer?: (name: string) => Promise<unknown>;
+  showHistoryModal?: (id: string, name: string) => void;
 }

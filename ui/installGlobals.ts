@@ -7,6 +7,7 @@ import { publishGlobals } from './appGlobals';
 import { installDesktopBridge } from './bridge/installBridge';
 import { installBridgeFeatures } from './bridge/installBridgeFeatures';
 import { publishDocumentGlobals } from './documents/publishGlobals';
+import { installDocumentFeatures } from './documents/installDocumentFeatures';
 import { installTextEngine } from './engine/installTextEngine';
 import {
   clearAutoSave,
@@ -52,4 +53,5 @@ export function installInterfaceGlobals(): void {
   });
   Object.assign(window, { switchEditorMode, applyOutlineSetting, applyInterfaceLayout, applyFontSize, togglePresentationMode });
   publishStartupGlobals();
+  installDocumentFeatures(window);
 }
