@@ -39,6 +39,24 @@ std::string randomToken() {
   return token;
 }
 
+// The window icon: the interface's own icon when it ships one, else the
+// installed theme icon named by the application identifier.
+void setWindowIcon(GtkWindow* window) {
+  gtk_window_set_icon_name(window, std::string(kAppIdentifier).c_str());
+  for (const char* key : {"/icon.png", "/icon.svg"}) {
+    const ResourceEntry* entry = embeddedResources().find(key);
+    auto bytes = entry ? ResourceTable::decompress(*entry) : std::nullopt;
+    if (!bytes) continue;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    const bool written =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr);
+    const bool loaded = gdk_pixbuf_loader_close(loader, nullptr) && written;  // closed exactly once
+    if (GdkPixbuf* icon = loaded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) gtk_window_set_icon(window, icon);
+    g_object_unref(loader);
+    if (loaded) return;
+  }
+}
+
 std::int64_t steadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -183,6 +201,11 @@ void DesktopShell::createWindow() {
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, TRUE);
+  // INKWARDEN_CONSOLE=1 copies the page's console to standard output, for
+  // diagnosing the interface without opening the inspector.
+  if (const char* console = g_getenv("INKWARDEN_CONSOLE"); console && *console == '1') {
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  }
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
@@ -197,7 +220,7 @@ void DesktopShell::createWindow() {
   geometry.min_width = kMinWidth;
   geometry.min_height = kMinHeight;
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  gtk_window_set_icon_name(GTK_WINDOW(window_), std::string(kAppIdentifier).c_str());
+  setWindowIcon(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   services_.setParent(GTK_WINDOW(window_));
 
