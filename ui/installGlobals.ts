@@ -9,6 +9,7 @@ import { installBridgeFeatures } from './bridge/installBridgeFeatures';
 import { publishDocumentGlobals } from './documents/publishGlobals';
 import { installDocumentFeatures } from './documents/installDocumentFeatures';
 import { installTextEngine } from './engine/installTextEngine';
+import { bindSlashCommandPanel } from './engine/slash/slashCommandPanel';
 import {
   clearAutoSave,
   getCurrentEditorContent,
@@ -50,6 +51,7 @@ export function installInterfaceGlobals(): void {
     showGuestNoticeBanner,
     showNetworkErrorBanner,
     initTopNoticeBanner,
+    bindSlashCommandPanel,
   });
   Object.assign(window, { switchEditorMode, applyOutlineSetting, applyInterfaceLayout, applyFontSize, togglePresentationMode });
   publishStartupGlobals();

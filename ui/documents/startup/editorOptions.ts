@@ -57,6 +57,9 @@ export function buildEditorOptions(inputs: EditorOptionInputs) {
     placeholder: inputs.placeholder,
     cdn: inputs.cdn,
     lang: 'en_US' as const,
+    // Without it the component's source editor inserts the text "undefined"
+    // when Tab is pressed.
+    tab: '\t',
     theme: inputs.nightMode ? ('dark' as const) : ('classic' as const),
     mode: inputs.mode,
     value: inputs.value ?? '',

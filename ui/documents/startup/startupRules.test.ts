@@ -87,7 +87,8 @@ test('editing component options: exact set, local assets, English texts, theme a
   const upload = () => null;
   const after = () => {};
   const options = buildEditorOptions({ cdn: 'http://127.0.0.1:8/vditor', placeholder: 'p', nightMode: true, mode: 'ir', showOutline: true, upload, after });
-  assert.deepEqual(Object.keys(options).sort(), ['after', 'cache', 'cdn', 'height', 'hint', 'lang', 'mode', 'outline', 'placeholder', 'preview', 'theme', 'toolbar', 'upload', 'value', 'width'].sort());
+  assert.deepEqual(Object.keys(options).sort(), ['after', 'cache', 'cdn', 'height', 'hint', 'lang', 'mode', 'outline', 'placeholder', 'preview', 'tab', 'theme', 'toolbar', 'upload', 'value', 'width'].sort());
+  assert.equal(options.tab, '\t');
   assert.equal(options.lang, 'en_US');
   assert.equal(options.theme, 'dark');
   assert.deepEqual(options.cache, { enable: true, id: 'vditor-mobile-optimized' });

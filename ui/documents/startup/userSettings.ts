@@ -75,7 +75,8 @@ export interface UserSettings {
 }
 
 const FONT_SIZES = ['12px', '14px', '16px', '18px', '20px'];
-const SLASH_KEYS = ['Tab', 'Enter', 'Space', 'Ctrl+K', 'Ctrl+J', 'Alt+Space'];
+// The dialog offers the first six; "Off" and "Custom" are understood when stored.
+const SLASH_KEYS = ['Tab', 'Enter', 'Space', 'Ctrl+K', 'Ctrl+J', 'Alt+Space', 'Off', 'Custom'];
 
 function oneOf<T extends string>(value: unknown, allowed: readonly T[], fallback: T): T {
   return allowed.includes(value as T) ? (value as T) : fallback;
