@@ -256,7 +256,11 @@ bool WebServer::serve(Connection& connection) {
     HttpRequest request;
     size_t consumed = 0;
     auto status = parseHttpRequestHead(c->buffer, request, consumed);
+    // The whole head must arrive within the I/O timeout, not just each
+    // piece of it: a client trickling bytes cannot hold a worker for long.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options_.ioTimeoutMs);
     while (status == ParseStatus::Incomplete) {
+      if (Clock::now() > deadline) return false;
       char chunk[8192];
       const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
       if (n < 0 && errno == EINTR) continue;
