@@ -210,15 +210,23 @@ function onVisibilityChange(): void {
   }
 }
 
+/** Removals of the page listeners bound by `init` (kept so tests can start over). */
+const boundListeners: Array<() => void> = [];
+
+function listen(target: EventTarget, type: string, handler: (event: Event) => void): void {
+  target.addEventListener(type, handler);
+  boundListeners.push(() => target.removeEventListener(type, handler));
+}
+
 function bindPageEvents(): void {
-  window.addEventListener('beforeunload', onBeforeUnload);
-  window.addEventListener('pagehide', () => {
+  listen(window, 'beforeunload', (event) => onBeforeUnload(event as BeforeUnloadEvent));
+  listen(window, 'pagehide', () => {
     leaveSave('pagehide');
     forceSave();
   });
-  window.addEventListener('blur', () => leaveSave('blur'));
-  document.addEventListener('visibilitychange', onVisibilityChange);
-  window.addEventListener('online', () => {
+  listen(window, 'blur', () => leaveSave('blur'));
+  listen(document, 'visibilitychange', onVisibilityChange);
+  listen(window, 'online', () => {
     sync().syncAllFiles?.();
   });
 }
@@ -308,8 +316,10 @@ export function init(): void {
   checkAndOfferDraftRecovery();
 }
 
-/** Forgets the throttle and close state (tests). */
+/** Unbinds the page events and forgets all state, as on a new page (tests). */
 export function resetLifecycleState(): void {
+  for (const remove of boundListeners.splice(0)) remove();
+  state.initialised = false;
   state.leaveSaveBusy = false;
   state.lastLeaveSaveAt = 0;
   state.closeHandled = false;
