@@ -42,6 +42,11 @@ test-js:
 bench: native wasm
 	bash scripts/run-benchmarks.sh
 
+# The desktop host alone (build/inkwarden), embedding whatever ui/dist/ holds.
+host:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_TYPE)
+	cmake --build $(BUILD) -j$(JOBS) --target inkwarden
+
 # Installs, builds everything, then opens the desktop window, or serves the
 # web edition on 127.0.0.1 when there is no display. `make run FILE=notes.md`
 # opens a file; `make run PORT=8080` picks the web edition's port.
