@@ -9,6 +9,7 @@ import { expandActiveFile, loadFiles, revealFileInTree, toggleFileList } from '.
 import { closeFileManagementRing } from './fileTree/managementRing';
 import { moveFile } from './fileTree/moveFile';
 import { fileOrders, setFileOrders } from './fileTree/ordersRecord';
+import { showFindDialog } from './find/findDialog';
 import { setDebugConsole } from './settings/debugConsole';
 import { bindKeyboardShortcuts, refreshShortcutLabels } from './settings/keyboardShortcuts';
 import { showSettingsDialog } from './settings/settingsDialog';
@@ -34,5 +35,6 @@ export function installDocumentFeatures(target: object = globalThis): void {
     bindKeyboardShortcuts,
     refreshShortcutLabels,
     setDebugConsole,
+    showFindDialog,
   });
 }

@@ -93,6 +93,7 @@ export function showMoveDialog(record: FileRecord, onChoose: (path: string) => v
     id: 'moveTargets',
     debugLevel: 1,
     iconMap: TREE_ICON_MAP,
+    adjustHeight: false,
     selectMode: 'single',
     quicksearch: true,
     source: folders.map((path) => {
@@ -113,7 +114,10 @@ export function showMoveDialog(record: FileRecord, onChoose: (path: string) => v
       if (!e.node.data.blocked) choose(String(e.node.data.path));
     },
     click: (e) => {
-      if (e.node?.data.blocked) return false;
+      if (e.node?.data.blocked) {
+        void w.customAlert?.(inlineText('不能将文件夹移动到自身或其子目录中', 'Cannot move folder to itself or its subdirectory'));
+        return false;
+      }
       if (e.node && e.node.isActive()) choose(String(e.node.data.path));
       return undefined;
     },
