@@ -117,7 +117,7 @@ interface Window {
   showSettingsDialog?: () => void;
   showShareDialog?: () => void;
   showFileManager?: () => void;
-  showFileDiff?: () => void;
+  showFileDiffDialog?: () => Promise<void>;
   showFindDialog?: () => void;
   showCloudPrint?: () => void;
   openExternalLocalFileByDialog?: () => Promise<boolean>;

@@ -10,6 +10,7 @@ import { publishDocumentGlobals } from './documents/publishGlobals';
 import { installDocumentFeatures } from './documents/installDocumentFeatures';
 import { installTextEngine } from './engine/installTextEngine';
 import { bindSlashCommandPanel } from './engine/slash/slashCommandPanel';
+import { showFileDiffDialog } from './documents/diff/fileDiffDialog';
 import {
   clearAutoSave,
   getCurrentEditorContent,
@@ -52,6 +53,7 @@ export function installInterfaceGlobals(): void {
     showNetworkErrorBanner,
     initTopNoticeBanner,
     bindSlashCommandPanel,
+    showFileDiffDialog,
   });
   Object.assign(window, { switchEditorMode, applyOutlineSetting, applyInterfaceLayout, applyFontSize, togglePresentationMode });
   publishStartupGlobals();

@@ -67,7 +67,7 @@ const fileCommand: Command = () => {
 const MORE_ITEMS: Record<string, Command> = {
   shareItem: () => callIfPresent('showShareDialog'),
   myFilesItem: () => callIfPresent('showFileManager'),
-  fileDiffItem: () => callIfPresent('showFileDiff'),
+  fileDiffItem: () => callIfPresent('showFileDiffDialog'),
   findInFileItem: () => callIfPresent('showFindDialog'),
   cloudPrintItem: () => callIfPresent('showCloudPrint'),
   presentationModeItem: togglePresentationMode,
