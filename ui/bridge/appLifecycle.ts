@@ -10,6 +10,7 @@ import { appWindow } from '../appGlobals';
 import { documentState, markPendingServerSync, writeFileList } from '../documents/documentState';
 import type { FileRecord } from '../documents/fileRecord';
 import { draftRecovery } from './draftRecovery';
+import { storableEditorText } from './editorText';
 import { DRAFT_OFFER_DELAY_MS, offerDraftRecovery } from './draftOffer';
 import { currentHost, findGetCurrentWindow } from './hostLookup';
 
@@ -64,11 +65,7 @@ function openRecord(): FileRecord | undefined {
   return documentState.files.find((record) => record?.id === id && record.type === 'file');
 }
 
-function liveText(record: FileRecord): string {
-  if (typeof w.getCurrentEditorContent === 'function') return w.getCurrentEditorContent(record.id, record.content);
-  const editor = w.editorInstance;
-  return editor && typeof editor.getValue === 'function' ? editor.getValue() : record.content;
-}
+const liveText = storableEditorText;
 
 function hasAnyUnsaved(): boolean {
   return Object.values(documentState.unsavedChanges).some(Boolean);

@@ -28,6 +28,7 @@ import {
   parseDraft,
   parseServerTime,
 } from './draftRules';
+import { showStoredTextInEditor, storableEditorText } from './editorText';
 import { uniqueListName } from './localFileRecords';
 
 const w = appWindow();
@@ -69,16 +70,14 @@ function openDocument(): FileRecord | undefined {
   return documentState.files.find((record) => record?.id === id && record.type === 'file');
 }
 
-/** The live text of the open document: the session's reader, the component, else the stored text. */
+/** The open document's live text as it is stored; a failed read falls back to the stored text. */
 function liveTextOf(record: FileRecord): string {
   try {
-    if (typeof w.getCurrentEditorContent === 'function') return w.getCurrentEditorContent(record.id, record.content);
-    const editor = w.editorInstance;
-    if (editor && typeof editor.getValue === 'function') return editor.getValue();
+    return storableEditorText(record);
   } catch (error) {
     console.warn('[Draft] reading the editor failed:', error);
+    return record.content ?? '';
   }
-  return record.content ?? '';
 }
 
 /** Sets the dirty flag: the next tick writes a draft. */
@@ -215,7 +214,7 @@ export function recoverDraft(): RecoveryResult | null {
     writeFileList();
     documentState.unsavedChanges[match.id] = true;
     if (w.currentUser) markPendingServerSync(match.id, true);
-    if (match.id === documentState.currentFileId) w.setEditorContentForFile?.(match.id, draft.content);
+    if (match.id === documentState.currentFileId) void showStoredTextInEditor(match.id, draft.content);
     clearDraft();
     return { action: 'restored', fileName: match.name || draft.fileName, draft };
   } catch (error) {

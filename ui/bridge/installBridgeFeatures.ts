@@ -104,6 +104,8 @@ export function installBridgeFeatures(): void {
   started = true;
   startLocalFileWatch();
   setInterval(() => loader.cleanup(), RETIRED_URL_CLEANUP_MS);
+  // After the current task: the document layer publishes the resource store
+  // right after the bridge is installed.
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => void renderer.init(), { once: true });
-  else void renderer.init();
+  else setTimeout(() => void renderer.init(), 0);
 }

@@ -19,6 +19,7 @@ import {
   requestWriteAccess,
   writeThroughHandle,
 } from './browserLocalFiles';
+import { showStoredTextInEditor } from './editorText';
 import {
   browserPseudoPath,
   downloadNameFor,
@@ -116,7 +117,7 @@ export async function openExternalLocalFileByPath(path?: string | null, result?:
   documentState.unsavedChanges[record.id] = false;
   // The file may be the open document: its editor text is replaced first, so
   // the save that opening runs does not write the old text over the file.
-  if (documentState.currentFileId === record.id) w.setEditorContentForFile?.(record.id, record.content);
+  if (documentState.currentFileId === record.id) await showStoredTextInEditor(record.id, record.content);
   redrawFileList();
   await w.openFile?.(record.id);
   return true;
@@ -304,7 +305,7 @@ export async function checkExternalLocalFileChange(id: string | null = documentS
       current.content = disk;
       current.lastModified = Date.now();
       writeFileList();
-      w.setEditorContentForFile?.(id, disk);
+      await showStoredTextInEditor(id, disk);
       documentState.unsavedChanges[id] = false;
       diskBaselines.set(id, disk);
       redrawFileList();

@@ -166,6 +166,10 @@ export function syncCurrentEditorSnapshotIntoFiles(list: FileRecord[], options: 
     console.error('[files] reading the live editor text failed:', error);
     return list;
   }
+  // The editor shows device-only files through object URLs of this page;
+  // the list keeps their permanent "local://" addresses.
+  const restore = (globalThis as { restoreLocalResourceLinks?: (text: string) => string }).restoreLocalResourceLinks;
+  if (typeof live === 'string' && typeof restore === 'function') live = restore(live);
   if (typeof live === 'string' && live !== record.content) {
     record.content = live;
     record.lastModified = Date.now();

@@ -59,6 +59,10 @@ test('a file from the command line: opened once, edited, saved to disk; an outsi
     await waitForDocument(win, '^local-');
     const records = await win.execute(`return files.filter((f) => f.isExternalLocal).map((f) => [f.name, f.localFilePath, f.localFileMode])`);
     assert.deepEqual(records, [['plan.md', path, 'velvik']], 'opened once although the path came by event and by the pending request');
+    const workers = await win.executeAsync(`const done = arguments[0];
+      if (!('serviceWorker' in navigator)) return done(0);
+      navigator.serviceWorker.getRegistrations().then((list) => done(list.length), () => done(0));`);
+    assert.equal(workers, 0, 'no offline cache inside the desktop host');
 
     await caretToEnd(win);
     await win.type('typed in the window');
