@@ -19,8 +19,8 @@ export async function openApp(server) {
  * lastModified?}), writes it and redraws the tree with the side panel shown.
  * Returns the ids by name.
  */
-export async function seedDocuments(page, records) {
-  return page.evaluate((list) => {
+export async function seedDocuments(page, records, options = {}) {
+  const ids = await page.evaluate((list) => {
     const now = Date.now();
     const ids = {};
     const created = list.map((entry, index) => {
@@ -42,10 +42,26 @@ export async function seedDocuments(page, records) {
     window.loadFiles();
     return ids;
   }, records);
+  if (options.open) {
+    await page.evaluate((id) => window.openFile(id), ids[options.open]);
+    await page.waitForFunction((id) => window.currentFileId === id && window.editorReady, ids[options.open]);
+  }
+  await showPanel(page);
+  return ids;
+}
+
+/** Shows the side panel (opening a document hides it) and waits for the tree's rows. */
+export async function showPanel(page) {
+  await page.evaluate(() => {
+    const panel = document.getElementById('fileListPanel');
+    if (panel.hidden) window.toggleFileList();
+  });
+  await page.waitForFunction(() => document.querySelectorAll('#fileTree .wb-node-list .wb-row').length > 0 || document.querySelector('.iw-tree-empty'));
 }
 
 /** The visible rows of the tree: [{title, key}] in screen order. */
 export async function treeRows(page) {
+  await showPanel(page);
   return page.$$eval('#fileTree .wb-row', (rows) =>
     rows
       .filter((row) => row._wb_node && row.offsetParent !== null && getComputedStyle(row).display !== 'none')
@@ -73,6 +89,7 @@ export async function expandFolders(page, ...paths) {
 
 /** Opens the context menu of a node through its ⋮ button and clicks `action`. */
 export async function chooseMenuEntry(page, path, action) {
+  await showPanel(page);
   const row = await rowOf(page, path);
   await row.hover();
   await (await row.$('.iw-node-menu-btn')).click();
