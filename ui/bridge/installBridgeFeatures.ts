@@ -17,7 +17,6 @@ import {
   startLocalFileWatch,
 } from './localFileMode';
 import { LocalImageManagerImpl } from './localImageManager';
-import { createMdAssociationSettingRow, isMdAssociationSettingShown, persistMdAssociationSetting } from './mdAssociationSetting';
 import { createPlaceholderElement, ResourceLoaderImpl, RETIRED_URL_CLEANUP_MS, type ResourceStore } from './resourceLoader';
 import { ResourceRendererImpl } from './resourceRenderer';
 import { resolveResourceUrl } from './resourceUrl';
@@ -89,9 +88,6 @@ export function installBridgeFeatures(): void {
     openExternalLocalFileByPath,
     saveExternalLocalFile,
     checkExternalLocalFileChange,
-    createMdAssociationSettingRow,
-    isMdAssociationSettingShown,
-    persistMdAssociationSetting,
     ResourceLoader,
     ResourceRenderer,
     LocalImageManager,
