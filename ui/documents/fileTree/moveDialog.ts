@@ -8,22 +8,10 @@ import { Wunderbaum } from 'wunderbaum';
 import { appWindow, inlineText } from '../../appGlobals';
 import { documentState } from '../documentState';
 import type { FileRecord } from '../fileRecord';
+import { folderListing, isBlockedTarget } from './folderTargets';
 import { TREE_ICON_MAP } from './treeIcons';
 
 const w = appWindow();
-
-/** The listing handed to `collectFolderPaths`: "type<TAB>name" per record, one per line. */
-export function folderListing(files: readonly FileRecord[]): string {
-  return files
-    .filter((record) => record && typeof record.name === 'string')
-    .map((record) => `${record.type}\t${record.name.replace(/[\n\t]/g, ' ')}`)
-    .join('\n');
-}
-
-/** Whether `path` is the moved folder itself or lies below it. */
-export function isBlockedTarget(path: string, moved: Pick<FileRecord, 'name' | 'type'>): boolean {
-  return moved.type === 'folder' && (path === moved.name || path.startsWith(`${moved.name}/`));
-}
 
 let openDialog: { close: () => void } | null = null;
 
