@@ -39,7 +39,7 @@ test-native:
 test-js:
 	node scripts/run-node-tests.mjs
 
-bench: native wasm
+bench: native wasm ui
 	bash scripts/run-benchmarks.sh
 
 # The desktop host alone (build/inkwarden), embedding whatever ui/dist/ holds.
