@@ -5,7 +5,7 @@
 // start recovers.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createProfile, openWindow, startXvfb, windowTestsAvailable } from './webkitWindow.mjs';
 
@@ -151,6 +151,56 @@ test('a process killed (SIGKILL) while the user types leaves a draft that the ne
     await sleep(1500);
     const stored = await win.execute(`return files.find((f) => f.id === currentFileId).content`);
     assert.match(stored, /draft words survive/);
+  } finally {
+    await win?.end();
+    profile.remove();
+  }
+});
+
+test('bad input in the window: a file that is not UTF-8, a vanished path, a file replaced by a folder, a corrupt draft', { skip, timeout: 180000 }, async () => {
+  const profile = createProfile();
+  const folder = join(profile.root, 'notes');
+  mkdirSync(folder, { recursive: true });
+  const latin1 = join(folder, 'latin1.md');
+  writeFileSync(latin1, Buffer.from([0x23, 0x20, 0x63, 0x61, 0x66, 0xe9, 0x0a])); // "# café" in Latin-1
+  const good = markdownFile(profile, 'good.md', '# Good\n');
+  let win;
+  try {
+    win = await openWindow({ display: xvfb.display, profile, args: [latin1] });
+    await win.waitFor(`return document.body.textContent.includes('打开本地文件失败：stream did not contain valid UTF-8')`, { timeout: 40000, interval: 50, what: 'the UTF-8 message' });
+    await waitForDocument(win, '^\\d+$');
+    assert.equal(await win.execute(`return files.some((f) => f.isExternalLocal)`), false);
+
+    const vanished = await win.executeAsync(`const done = arguments[1];
+      openExternalLocalFileByPath(arguments[0]).then((opened) => done([opened, Array.from(document.querySelectorAll('.app-message')).map((e) => e.textContent)]));`,
+    join(folder, 'vanished.md'));
+    assert.equal(vanished[0], false);
+    assert.ok(vanished[1].includes('打开本地文件失败：File not found'), vanished[1].join(' | '));
+
+    await win.executeAsync(`const done = arguments[1]; openExternalLocalFileByPath(arguments[0]).then(done);`, good);
+    await waitForDocument(win, '^local-');
+    await sleep(1500);
+    rmSync(good);
+    mkdirSync(good); // the file became a folder
+    await caretToEnd(win);
+    await win.type(' kept in the store');
+    await win.click('#editMenuBtn');
+    await win.click('#editSaveItem');
+    await win.waitFor(`return document.body.textContent.includes('保存本地文件失败')`, { timeout: 10000, what: 'the save failure' });
+    const toasts = await win.execute(toastsScript());
+    assert.match(toasts, /保存本地文件失败：.*\(os error 21\)/);
+    assert.doesNotMatch(toasts, /保存成功/, 'a failed disk write is not reported as saved');
+    const state = await win.execute(`const f = files.find((r) => r.isExternalLocal); return [f.content.includes('kept in the store'), unsavedChanges[f.id]]`);
+    assert.deepEqual(state, [true, true], 'the text is in the store and the document stays unsaved');
+
+    // A corrupt draft value: the next start ignores it without a message.
+    await win.executeAsync(`const done = arguments[0]; localStore.setItem('vditor_draft_backup', '{"fileId": broken'); whenLocalStoreDurable().then(() => done())`);
+    await win.kill();
+    win = await openWindow({ display: xvfb.display, profile });
+    await win.waitFor(`return window.editorReady === true && typeof currentFileId === 'string'`, { timeout: 40000 });
+    await sleep(2500);
+    assert.doesNotMatch(await win.execute(`return document.body.textContent`), /已恢复/);
+    assert.equal(await win.execute(`return files.find((r) => r.isExternalLocal).content.includes('kept in the store')`), true);
   } finally {
     await win?.end();
     profile.remove();
