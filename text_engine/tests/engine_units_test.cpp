@@ -3,6 +3,8 @@
 // catalogue's own invariants.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <random>
 #include <set>
 
@@ -91,6 +93,52 @@ TEST(Levenshtein, BitParallelMatchesTwoRowVersion) {
     if (round % 7 == 0) a += "\xE4\xB8\xAD";  // high bytes index the match table too
     ASSERT_EQ(levenshteinDistance(a, b), reference::twoRowLevenshtein(a, b)) << a << " / " << b;
   }
+}
+
+TEST(WasmTextEngine, EveryMethodAcceptsArbitraryText) {
+  // Random texts from pieces that stress the byte rules: controls, NUL,
+  // quotes, CR/LF, CJK, emoji, slashes, dots, hashes, front-matter dashes.
+  using namespace std::string_view_literals;
+  static constexpr std::string_view kPieces[] = {"a", "Z", "0", "_", " ", "\t", "\n", "\r", "\0"sv, "\"", "\\", "/",
+                                                 ".", "#", "---\n", "tags:", "[", "]", ",", "中", "文", "😀", "\x01",
+                                                 "\x7f", "-", "md", ".md", "\u00e9"};
+  std::mt19937 rng(99);
+  auto randomText = [&](int maxPieces = 40) {
+    std::string text;
+    const int pieces = static_cast<int>(rng() % (maxPieces + 1));
+    for (int k = 0; k < pieces; ++k) text += kPieces[rng() % std::size(kPieces)];
+    return text;
+  };
+  WasmTextEngine engine;
+  auto parses = [](const std::string& json) {
+    EXPECT_TRUE(nlohmann::json::accept(json)) << json;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const std::string a = randomText();
+    const std::string b = randomText();
+    const std::string c = randomText();
+    parses(engine.diff(a, b));
+    parses(engine.merge3(a, b, c, round % 2 ? "manual" : "local"));
+    engine.indexDocument(std::to_string(round % 7), a);
+    if (round % 5 == 0) engine.removeDocument(std::to_string(round % 3));
+    parses(engine.search(b, round % 30, round % 2 == 0, round % 3 == 0));
+    parses(engine.analyze(a));
+    parses(engine.similarity(a, b));
+    parses(engine.extractTags(a));
+    parses(engine.findInText(a, randomText(3), round % 2 == 0));
+    parses(engine.replaceAllText(a, randomText(2), c, false));
+    parses(engine.compareVersions(a, b));
+    parses(engine.isHiddenCrossSearchFile(a));
+    parses(engine.collectFolderPaths(a));
+    parses(engine.slashPalette(randomText(4), b, round % 90 - 5, round % 2 == 0));
+    parses(engine.slashPaletteSettings(a));
+    (void)engine.normalizePath(a);
+    (void)engine.parentPath(a);
+    (void)engine.basenamePath(a);
+    (void)engine.pathBasename(a);
+  }
+  engine.clearIndex();
+  EXPECT_EQ(engine.search("a", 0, false, false), R"({"query":"a","results":[],"total":0})");
 }
 
 TEST(CommandCatalogue, HoldsEightyOneWellFormedEntries) {
