@@ -7,11 +7,17 @@ export { ensureBuilt, flushStore, startStaticServer } from '../ui/uiHarness.mjs'
 /** A browser on the started page with the welcome document open and the engine ready. */
 export async function openApp(server) {
   const browser = await launchBrowser();
-  const { page } = browser;
-  await page.goto(server.url);
-  await waitForEditorText(page, '欢迎使用 Inkwarden');
-  await page.waitForFunction(() => window.wasmTextEngineGateway.getStatus().ready === true);
-  return browser;
+  try {
+    const { page } = browser;
+    await page.goto(server.url);
+    // A busy machine can take a while to start the editor; closing on failure keeps no browser behind.
+    await waitForEditorText(page, '欢迎使用 Inkwarden', 60000);
+    await page.waitForFunction(() => window.wasmTextEngineGateway.getStatus().ready === true);
+    return browser;
+  } catch (error) {
+    await browser.close();
+    throw error;
+  }
 }
 
 /**
