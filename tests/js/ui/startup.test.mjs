@@ -19,7 +19,8 @@ test('a first start shows the Chinese welcome document; typing survives a reload
     await waitForEditorText(page, '欢迎使用 Inkwarden');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-CN');
     assert.equal(await page.isHidden('#loadingOverlay'), true);
-    assert.equal(await page.textContent('#settingsMenuBtn'), '设置');
+    // Desktop menu labels carry their keyboard shortcut.
+    assert.equal(await page.textContent('#settingsMenuBtn'), '设置 (S)');
     const welcome = await page.evaluate(() => window.files.filter((f) => f.type === 'file').map((f) => ({ id: f.id, name: f.name })));
     assert.equal(welcome.length, 1);
     assert.equal(welcome[0].name, '未命名文档');
@@ -56,8 +57,8 @@ test('switching to English and to the mobile layout', { timeout: 90000 }, async 
     await page.reload();
     await page.waitForFunction(() => window.editorReady === true, null, { timeout: 20000 });
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-    assert.equal(await page.textContent('#settingsMenuBtn'), 'Settings');
-    assert.equal(await page.textContent('#fileMenuBtn'), await page.evaluate(() => window.i18n.t('fileMenu')));
+    assert.equal(await page.textContent('#settingsMenuBtn'), 'Settings (S)');
+    assert.equal(await page.textContent('#fileMenuBtn'), `${await page.evaluate(() => window.i18n.t('fileMenu'))} (F)`);
 
     assert.equal(await page.isVisible('#desktopMenuBar'), true);
     assert.equal(await page.isVisible('#bottomToolbar'), false);
