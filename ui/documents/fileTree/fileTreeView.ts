@@ -246,7 +246,8 @@ function createTree(host: HTMLElement, nodes: TreeNode[]): void {
     debugLevel: 1,
     source: toKitNodes(nestTreeNodes(nodes)) as unknown as ConstructorParameters<typeof Wunderbaum>[0]['source'],
     iconMap: TREE_ICON_MAP,
-    icon: (node: KitNode) => nodeIcon(node),
+    // The kit calls option resolvers with an event object holding the node.
+    icon: ((e: { node: KitNode }) => nodeIcon(e.node)) as unknown as (node: KitNode) => string,
     rowHeightPx: view.tallRows ? TALL_ROW_HEIGHT_PX : ROW_HEIGHT_PX,
     selectMode: 'single',
     quicksearch: false,
