@@ -4,6 +4,7 @@
  * local store itself is never cleared here.
  */
 import { appWindow, inlineText, translate } from '../../appGlobals';
+import { isLocalStoreDatabase } from '../localStoreBoot';
 import { formatStorageSize } from './settingsForm';
 
 const w = appWindow();
@@ -122,12 +123,18 @@ function deleteDatabase(name: string): Promise<void> {
   });
 }
 
-async function clearIndexedDb(): Promise<void> {
+/**
+ * Deletes the site's object databases except the local store's, which holds
+ * the documents themselves.
+ */
+export async function clearIndexedDb(): Promise<void> {
   const factory = indexedDB as IDBFactory & { databases?: () => Promise<Array<{ name?: string }>> };
   const names = typeof factory.databases === 'function'
     ? (await factory.databases()).map((entry) => entry.name).filter((name): name is string => !!name)
     : ['MarkdownEditorFiles'];
-  for (const name of names) await deleteDatabase(name);
+  for (const name of names) {
+    if (!isLocalStoreDatabase(name)) await deleteDatabase(name);
+  }
 }
 
 async function clearServiceWorkers(): Promise<void> {
