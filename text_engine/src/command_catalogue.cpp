@@ -1,5 +1,7 @@
 #include "command_catalogue.h"
 
+#include "text_rules.h"
+
 namespace text_engine {
 namespace {
 
@@ -248,13 +250,9 @@ constexpr std::size_t kCatalogueCapacity = 120;
 
 std::vector<std::string_view> splitList(std::string_view list) {
   std::vector<std::string_view> items;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t bar = list.find('|', start);
-    if (bar == std::string_view::npos) bar = list.size();
-    if (bar > start) items.push_back(list.substr(start, bar - start));
-    start = bar + 1;
-  }
+  forEachPiece(list, '|', [&](std::string_view item) {
+    if (!item.empty()) items.push_back(item);
+  });
   return items;
 }
 

@@ -84,18 +84,12 @@ std::string compareVersionsJson(std::string_view oldText, std::string_view newTe
 
 std::string collectFolderPathsJson(std::string_view listing) {
   std::set<std::string_view> folders{std::string_view{}};
-  std::size_t start = 0;
-  while (start <= listing.size()) {
-    std::size_t feed = listing.find('\n', start);
-    if (feed == std::string_view::npos) feed = listing.size();
-    const std::string_view line = listing.substr(start, feed - start);
-    start = feed + 1;
-
+  forEachPiece(listing, '\n', [&](std::string_view line) {
     const std::size_t tab = line.find('\t');
-    if (line.empty() || tab == std::string_view::npos) continue;
+    if (line.empty() || tab == std::string_view::npos) return;
     const std::string_view type = line.substr(0, tab);
     const std::string_view name = line.substr(tab + 1);
-    if (name.empty()) continue;
+    if (name.empty()) return;
     if (type == "folder") {
       folders.insert(name);
     } else if (type == "file") {
@@ -103,7 +97,7 @@ std::string collectFolderPathsJson(std::string_view listing) {
         if (slash > 0) folders.insert(name.substr(0, slash));
       }
     }
-  }
+  });
 
   JsonWriter json;
   json.beginObject().key("folders").beginArray();

@@ -45,27 +45,14 @@ std::string_view frontMatter(std::string_view text) {
 
 void collectFrontMatterTags(std::string_view body, std::set<std::string>& tags) {
   bool listMode = false;
-  std::size_t start = 0;
-  while (start <= body.size()) {
-    std::size_t feed = body.find('\n', start);
-    if (feed == std::string_view::npos) feed = body.size();
-    const std::string_view line = body.substr(start, feed - start);
-    start = feed + 1;
-
+  forEachPiece(body, '\n', [&](std::string_view line) {
     const std::string_view trimmed = trimSpace(line);
     if (asciiLowered(trimmed.substr(0, 5)) == "tags:") {
       const std::string_view value = trimSpace(line.substr(line.find(':') + 1));
       listMode = value.empty();
-      if (listMode) continue;
+      if (listMode) return;
       if (value.size() >= 2 && value.front() == '[' && value.back() == ']') {
-        const std::string_view inside = value.substr(1, value.size() - 2);
-        std::size_t pieceStart = 0;
-        while (pieceStart <= inside.size()) {
-          std::size_t comma = inside.find(',', pieceStart);
-          if (comma == std::string_view::npos) comma = inside.size();
-          addTag(tags, inside.substr(pieceStart, comma - pieceStart));
-          pieceStart = comma + 1;
-        }
+        forEachPiece(value.substr(1, value.size() - 2), ',', [&](std::string_view piece) { addTag(tags, piece); });
       } else {
         addTag(tags, value);
       }
@@ -76,7 +63,7 @@ void collectFrontMatterTags(std::string_view body, std::set<std::string>& tags) 
         listMode = false;
       }
     }
-  }
+  });
 }
 
 bool isHashtagByte(unsigned char c) { return isAsciiWordByte(c) || c == '-' || c >= 0x80; }

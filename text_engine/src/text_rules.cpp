@@ -18,19 +18,8 @@ std::string_view trimSpace(std::string_view text) {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t feed = text.find('\n', start);
-    if (feed == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, feed - start));
-    start = feed + 1;
-  }
-  // A text ending with a line feed yields the empty last line through the
-  // final find: substr(size()) is the empty view.
+  // A text ending with a line feed yields the final empty line as the last piece.
+  if (!text.empty()) forEachPiece(text, '\n', [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 

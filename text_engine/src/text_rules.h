@@ -31,6 +31,22 @@ std::string asciiLowered(std::string_view text);
 /// `text` without leading and trailing space bytes (see isSpaceByte).
 std::string_view trimSpace(std::string_view text);
 
+/// Calls `visit(piece)` for every piece of `text` between `separator` bytes,
+/// empty pieces included (so an empty text is one empty piece).
+template <class Visit>
+void forEachPiece(std::string_view text, char separator, Visit&& visit) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      visit(text.substr(start));
+      return;
+    }
+    visit(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 /// Cuts `text` at every line feed. A carriage return stays in its line; an
 /// empty text has no lines; a non-empty text ending with a line feed gets a
 /// final empty line. The views point into `text`.

@@ -3,6 +3,7 @@
  * A picker lists the other documents; choosing one opens the two-column diff
  * view with unchanged lines folded.
  */
+import { currentLanguage as language, inlineText as say, notify } from '../../appGlobals';
 import { openModal } from '../modalShell';
 import { createDiffTable } from './diffView';
 
@@ -18,20 +19,6 @@ interface DiffRecord {
 
 type PageWindow = Window & Record<string, unknown>;
 const w = (): PageWindow => window as unknown as PageWindow;
-
-function language(): 'zh' | 'en' {
-  const i18n = w().i18n as { getLanguage?: () => string } | undefined;
-  return i18n?.getLanguage?.() === 'en' ? 'en' : 'zh';
-}
-
-function say(zh: string, en: string): string {
-  return language() === 'en' ? en : zh;
-}
-
-function notify(text: string, type: string): void {
-  const show = w().showMessage;
-  if (typeof show === 'function') (show as (t: string, k: string) => void)(text, type);
-}
 
 /** The record's time in the locale's format, or "" when it has no valid one. */
 export function recordTimeText(record: DiffRecord, lang: 'zh' | 'en'): string {

@@ -151,16 +151,27 @@ async function addFolder(path: string, options: { withOrder: boolean; announce: 
   if (options.announce) notify(inlineText('已创建文件夹: ', 'Folder created: ') + path, 'success');
 }
 
+/**
+ * Asks for a name inside `folderPath` (proposing `proposal`, made unique) and
+ * returns the cleaned full path, or null when cancelled or empty (an empty
+ * name is reported).
+ */
+async function askPathInFolder(folderPath: string, proposal: string, question: string): Promise<string | null> {
+  const base = uniqueNameInFolder(proposal, folderPath);
+  const answer = await customPrompt(question, { defaultValue: base });
+  if (answer == null || answer.trim() === '') return null;
+  const path = cleanEnteredPath(joinPath(folderPath, answer), normalizePath);
+  if (!path || path === folderPath) {
+    await customAlert(emptyNameMessage());
+    return null;
+  }
+  return path;
+}
+
 /** New File from a folder's menu: folder/answer, parents created as needed, no message. */
 export async function createFileInFolder(folderPath: string): Promise<void> {
-  const base = uniqueNameInFolder(inlineText('新文档', 'New File'), folderPath);
-  const answer = await customPrompt(inlineText('请输入文件名', 'Please enter filename'), { defaultValue: base });
-  if (answer == null || answer.trim() === '') return;
-  const name = cleanEnteredPath(joinPath(folderPath, answer), normalizePath);
-  if (!name || name === folderPath) {
-    await customAlert(emptyNameMessage());
-    return;
-  }
+  const name = await askPathInFolder(folderPath, inlineText('新文档', 'New File'), inlineText('请输入文件名', 'Please enter filename'));
+  if (!name) return;
   const undo = snapshotList();
   ensureParentFolders(name);
   if (files().some((record) => record.name === name)) {
@@ -179,15 +190,8 @@ export async function createFileInFolder(folderPath: string): Promise<void> {
 
 /** New Folder from a folder's menu: folder/answer, no order and no message. */
 export async function createFolderInFolder(folderPath: string): Promise<void> {
-  const base = uniqueNameInFolder(inlineText('新文件夹', 'New Folder'), folderPath);
-  const answer = await customPrompt(inlineText('请输入文件夹名', 'Please enter folder name'), { defaultValue: base });
-  if (answer == null || answer.trim() === '') return;
-  const path = cleanEnteredPath(joinPath(folderPath, answer), normalizePath);
-  if (!path || path === folderPath) {
-    await customAlert(emptyNameMessage());
-    return;
-  }
-  await addFolder(path, { withOrder: false, announce: false });
+  const path = await askPathInFolder(folderPath, inlineText('新文件夹', 'New Folder'), inlineText('请输入文件夹名', 'Please enter folder name'));
+  if (path) await addFolder(path, { withOrder: false, announce: false });
 }
 
 /** Outcome of checking a new base name for a rename. */

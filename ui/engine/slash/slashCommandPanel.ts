@@ -5,6 +5,7 @@
  * the command. Running removes "/query" from the text, then calls the
  * command's action or inserts its Markdown.
  */
+import { currentLanguage as language, inlineText as say, notify } from '../../appGlobals';
 import { activationHint, matchesActivationKey, normalizeActivationKey } from './activationKey';
 import { FALLBACK_INSERT_TEXTS, runSlashAction, type ActionPage } from './slashActions';
 import { findSlashContext, locateSlash, type SlashContext } from './slashContext';
@@ -38,26 +39,12 @@ type PageWindow = Window & Record<string, unknown>;
 
 const w = (): PageWindow => window as unknown as PageWindow;
 
-function language(): 'zh' | 'en' {
-  const i18n = w().i18n as { getLanguage?: () => string } | undefined;
-  return i18n?.getLanguage?.() === 'en' ? 'en' : 'zh';
-}
-
-function say(zh: string, en: string): string {
-  return language() === 'en' ? en : zh;
-}
-
 function settings(): Record<string, unknown> {
   return (w().userSettings as Record<string, unknown> | undefined) ?? {};
 }
 
 function gateway(): GatewayLike | undefined {
   return w().wasmTextEngineGateway as GatewayLike | undefined;
-}
-
-function notify(text: string, type: string): void {
-  const show = w().showMessage;
-  if (typeof show === 'function') (show as (t: string, k: string) => void)(text, type);
 }
 
 /** The panel's state; one per page. */
