@@ -17,14 +17,18 @@ export function shouldRegisterCacheWorker(pageAddress: string, insideHost: boole
   }
 }
 
-/** Removes older registrations of other scripts and registers the current one for the whole site. */
+/**
+ * Removes older registrations of the cache worker (scripts containing
+ * "/sw.js" other than the current one; other workers of the site are left
+ * alone) and registers the current one for the whole site.
+ */
 export async function registerCacheWorker(insideHost: boolean): Promise<void> {
   if (!('serviceWorker' in navigator) || !shouldRegisterCacheWorker(location.href, insideHost)) return;
   const current = new URL(CACHE_WORKER_URL, location.origin).href;
   try {
     for (const registration of await navigator.serviceWorker.getRegistrations()) {
       const script = registration.active?.scriptURL ?? registration.installing?.scriptURL ?? registration.waiting?.scriptURL;
-      if (script && script !== current) await registration.unregister();
+      if (script && script.includes(CACHE_WORKER_URL) && script !== current) await registration.unregister();
     }
     await navigator.serviceWorker.register(CACHE_WORKER_URL, { scope: '/', updateViaCache: 'none' });
   } catch (error) {
