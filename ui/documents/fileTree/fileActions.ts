@@ -110,13 +110,7 @@ export async function createNewFile(): Promise<void> {
   }
   const record = newDocumentRecord(name, newFileDialogTemplate(basenamePath(name)));
   record.order = 0;
-  const undo = snapshotList();
-  files().push(record);
-  if (!commit(undo)) return;
-  await openAfterCreate(record);
-  redrawTree();
-  trackNewDocument(record);
-  void uploadRecord(record.id);
+  if (!(await addDocument(record, snapshotList()))) return;
   notify(inlineText('已创建文件: ', 'File created: ') + name, 'success');
 }
 
@@ -179,13 +173,21 @@ export async function createFileInFolder(folderPath: string): Promise<void> {
     await customAlert(inlineText('已存在同名文件', 'File with the same name already exists'));
     return;
   }
-  const record = newDocumentRecord(name, newFileInFolderTemplate(basenamePath(name)));
+  await addDocument(newDocumentRecord(name, newFileInFolderTemplate(basenamePath(name))), undo);
+}
+
+/**
+ * Adds a new document to the list and stores it (undoing to `undo` when the
+ * write is refused), then opens it, redraws the tree and uploads it.
+ */
+async function addDocument(record: FileRecord, undo: () => void): Promise<boolean> {
   files().push(record);
-  if (!commit(undo)) return;
+  if (!commit(undo)) return false;
   await openAfterCreate(record);
   redrawTree();
   trackNewDocument(record);
   void uploadRecord(record.id);
+  return true;
 }
 
 /** New Folder from a folder's menu: folder/answer, no order and no message. */
