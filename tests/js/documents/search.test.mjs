@@ -89,3 +89,29 @@ test('Find, Next and Replace All through the engine mark the document unsaved', 
     await browser.close();
   }
 });
+
+test('Replace swaps the current match in the rich editor and moves on to the next one', { timeout: 90000 }, async () => {
+  const browser = await openApp(server);
+  try {
+    const { page } = browser;
+    const ids = await seedDocuments(page, [{ name: 'count', content: 'one cat, two cat, three cat' }], { open: 'count' });
+    await page.evaluate(() => window.showFindDialog());
+    await page.waitForSelector('#findReplaceDialog');
+    await page.fill('#findReplaceDialog .iw-find-input', 'cat');
+    await page.press('#findReplaceDialog .iw-find-input', 'Enter');
+    await page.waitForFunction(() => document.querySelector('#findReplaceDialog .iw-find-status').textContent === '匹配 1 / 3');
+    await page.click('#findReplaceDialog .iw-find-next');
+    assert.equal(await page.textContent('#findReplaceDialog .iw-find-status'), '匹配 2 / 3');
+
+    await page.click('#findReplaceDialog .iw-find-toggle');
+    await page.fill('#findReplaceDialog .iw-replace-input', 'dog');
+    await page.click('#findReplaceDialog .iw-replace-one');
+    // Find runs again: two matches are left and the current one keeps its index.
+    await page.waitForFunction(() => document.querySelector('#findReplaceDialog .iw-find-status').textContent === '匹配 2 / 2');
+    assert.equal((await editorText(page)).trim(), 'one cat, two dog, three cat');
+    assert.equal(await page.evaluate((id) => window.unsavedChanges[id], ids.count), true);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
