@@ -368,10 +368,9 @@ function actionPage(editor: HTMLElement | null): ActionPage {
       return list?.find((record) => record.id === id)?.name ?? null;
     },
     editorElement: () => editor,
-    store: win.localStore as ActionPage['store'],
+    store: window.localStore,
     reload: () => window.location.reload(),
-    videoCallUrl: (win.localStore as ActionPage['store'] & { getItem(k: string): string | null } | undefined)
-      ?.getItem(VIDEO_CALL_URL_KEY) || DEFAULT_VIDEO_CALL_URL,
+    videoCallUrl: window.localStore?.getItem(VIDEO_CALL_URL_KEY) || DEFAULT_VIDEO_CALL_URL,
   };
 }
 
